@@ -3,7 +3,8 @@
 //
 // A queue fills the buffers its owner enqueues, one after another, with samples
 // in the queue's format, and hands each full buffer to the owner's callback on
-// a thread of the queue; a buffer is filled again only after the owner has
+// a thread of the queue (or, for a source the main run loop paces, on the
+// main thread); a buffer is filled again only after the owner has
 // enqueued it again. Samples that arrive while the queue is stopped, or while
 // no buffer is enqueued, are lost, as they are with a microphone.
 //
@@ -134,10 +135,11 @@ protected:
     // Any thread but the hand-over thread: returns once everything delivered
     // so far is in a buffer or lost, and every hand-over it caused is done.
     void waitUntilDelivered();
-    // The source's own thread, never the main thread: the next samples of the
-    // stream, put into buffers at once on the calling thread, which is then
-    // the queue's hand-over thread for them. No other thread wakes for them.
-    // stopCapture() returns only once no call of this runs or will run.
+    // The source's own thread, or the main thread for a source that the main
+    // run loop paces: the next samples of the stream, put into buffers at once
+    // on the calling thread, which is then the queue's hand-over thread for
+    // them. No other thread wakes for them. stopCapture() returns only once no
+    // call of this runs or will run.
     void deliverHere(std::span<const int16_t> samples);
     // Samples still missing from the buffer being filled; 0 with none in line.
     uint32_t samplesUntilHandOver() const;

@@ -1,5 +1,7 @@
 #include "platform/core/RunLoop.h"
 
+#include <algorithm>
+
 #include "platform/core/Installed.h"
 
 namespace platform {
@@ -36,19 +38,20 @@ double RunLoop::now() const {
 
 double RunLoop::date() const { return dates_ == Dates::WallClock ? wallClockNow() : now(); }
 
-void RunLoop::schedule(double due, std::function<void()> action, std::shared_ptr<Timer> timer) {
+void RunLoop::schedule(double due, double latest, std::function<void()> action, std::shared_ptr<Timer> timer) {
     std::function<void()> wakeUp;
     {
         std::lock_guard lock(mutex_);
-        push(due, std::move(action), std::move(timer));
+        push(due, latest, std::move(action), std::move(timer));
         wakeUp = wakeUpHandler_;
     }
     wake_.notify_all();
     if (wakeUp) wakeUp();
 }
 
-void RunLoop::push(double due, std::function<void()> action, std::shared_ptr<Timer> timer) {
-    items_.push(Item{due, nextSequence_++, std::move(action), std::move(timer)});
+void RunLoop::push(double due, double latest, std::function<void()> action, std::shared_ptr<Timer> timer) {
+    items_.push_back(Item{due, latest, nextSequence_++, std::move(action), std::move(timer)});
+    std::push_heap(items_.begin(), items_.end(), std::greater<>());
 }
 
 void RunLoop::setItemObserver(std::function<void()> observer) { itemObserver_ = std::move(observer); }
@@ -60,23 +63,27 @@ void RunLoop::setWakeUpHandler(std::function<void()> handler) {
 
 std::shared_ptr<Timer> RunLoop::scheduleRepeating(double interval, std::function<void()> action) {
     auto timer = std::shared_ptr<Timer>(new Timer(interval));
-    schedule(now() + interval, std::move(action), timer);
+    const double due = now() + interval;
+    schedule(due, due, std::move(action), timer);
     return timer;
 }
 
-void RunLoop::performAfterDelay(double delay, std::function<void()> action) {
-    schedule(now() + std::max(0.0, delay), std::move(action), nullptr);
+void RunLoop::performAfterDelay(double delay, std::function<void()> action, double tolerance) {
+    const double due = now() + std::max(0.0, delay);
+    schedule(due, due + std::max(0.0, tolerance), std::move(action), nullptr);
 }
 
-void RunLoop::dispatchAsync(std::function<void()> action) { schedule(now(), std::move(action), nullptr); }
+void RunLoop::dispatchAsync(std::function<void()> action) {
+    const double due = now();
+    schedule(due, due, std::move(action), nullptr);
+}
 
 std::optional<RunLoop::Item> RunLoop::popDue(double limit) {
     std::lock_guard lock(mutex_);
-    if (items_.empty() || items_.top().due > limit) return std::nullopt;
-    // Moved out rather than copied: the heap orders by due time and sequence,
-    // which a move leaves in place for pop() to compare.
-    Item item = std::move(const_cast<Item&>(items_.top()));
-    items_.pop();
+    if (items_.empty() || items_.front().due > limit) return std::nullopt;
+    std::pop_heap(items_.begin(), items_.end(), std::greater<>());
+    Item item = std::move(items_.back());
+    items_.pop_back();
     return item;
 }
 
@@ -96,7 +103,7 @@ void RunLoop::runItem(Item item) {
     // loop looks at what is next once the items due have run, so no wake-up
     // is needed (and a tick would otherwise pay for one every time).
     std::lock_guard lock(mutex_);
-    push(next, std::move(item.action), std::move(item.timer));
+    push(next, next, std::move(item.action), std::move(item.timer));
 }
 
 void RunLoop::advance(double seconds) {
@@ -115,7 +122,11 @@ std::optional<double> RunLoop::runDueItems() {
     while (auto item = popDue(current)) runItem(std::move(*item));
     std::lock_guard lock(mutex_);
     if (items_.empty()) return std::nullopt;
-    return std::max(0.0, items_.top().due - now());
+    // The latest an item may run, not the earliest it is due: what tolerates
+    // waiting runs with the next item that does not.
+    const auto soonest = std::min_element(items_.begin(), items_.end(),
+                                          [](const Item& a, const Item& b) { return a.latest < b.latest; });
+    return std::max(0.0, soonest->latest - now());
 }
 
 void RunLoop::run(std::optional<double> seconds) {
@@ -139,7 +150,7 @@ void RunLoop::run(std::optional<double> seconds) {
         std::unique_lock lock(mutex_);
         if (stopRequested_) return;
         wake_.wait_for(lock, std::chrono::duration<double>(wait), [&] {
-            return stopRequested_ || (!items_.empty() && items_.top().due <= now());
+            return stopRequested_ || (!items_.empty() && items_.front().due <= now());
         });
         if (stopRequested_) return;
     }

@@ -19,7 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <vector>
 
 namespace platform {
@@ -68,7 +67,10 @@ public:
     // Main thread. Runs `action` every `interval` seconds, first after one interval.
     std::shared_ptr<Timer> scheduleRepeating(double interval, std::function<void()> action);
     // Main thread. Runs `action` once after `delay` seconds; never cancelled.
-    void performAfterDelay(double delay, std::function<void()> action);
+    // With a `tolerance` it may run up to that many seconds later, so that on
+    // a real clock it runs when the loop wakes for something else rather than
+    // waking it for itself. A virtual clock runs everything on time.
+    void performAfterDelay(double delay, std::function<void()> action, double tolerance = 0.0);
     // Any thread. Runs `action` on the loop's thread as soon as it is driven.
     void dispatchAsync(std::function<void()> action);
 
@@ -76,7 +78,8 @@ public:
     // due on the way, each at its own due time.
     void advance(double seconds);
     // Runs everything already due now (posted work included) and returns the
-    // seconds until the next item, or nothing when none is scheduled.
+    // seconds until the loop must wake for the next item (the latest it may
+    // run), or nothing when none is scheduled.
     std::optional<double> runDueItems();
     // Real clock: drives the loop on this thread until stop() or `seconds` pass.
     void run(std::optional<double> seconds = std::nullopt);
@@ -102,6 +105,7 @@ public:
 private:
     struct Item {
         double due;
+        double latest;  // due, plus the item's tolerance
         uint64_t sequence;
         std::function<void()> action;
         std::shared_ptr<Timer> timer;  // set for repeating timers
@@ -110,9 +114,9 @@ private:
         }
     };
 
-    void schedule(double due, std::function<void()> action, std::shared_ptr<Timer> timer);
+    void schedule(double due, double latest, std::function<void()> action, std::shared_ptr<Timer> timer);
     // With mutex_ held: puts the item in line without waking the loop.
-    void push(double due, std::function<void()> action, std::shared_ptr<Timer> timer);
+    void push(double due, double latest, std::function<void()> action, std::shared_ptr<Timer> timer);
     // Pops the earliest item due at or before `limit`, if any.
     std::optional<Item> popDue(double limit);
     void runItem(Item item);
@@ -124,7 +128,7 @@ private:
     std::atomic<double> virtualNow_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> items_;
+    std::vector<Item> items_;  // a heap, earliest due first
     uint64_t nextSequence_ = 0;
     bool stopRequested_ = false;
     WallClockTime wallClockLimit_ = WallClockTime::max();

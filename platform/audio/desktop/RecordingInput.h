@@ -5,11 +5,11 @@
 // last queue left it), converted to the queue's format, and silence after its
 // end. The recording is decoded a buffer at a time as the queue hands buffers
 // over, so the first comes at once and memory does not grow with its length.
-// Each buffer is handed over when its last sample is due by the main run
-// loop's clock — in real time on a real clock, by a thread of the
-// recording's own that leaves the main thread asleep; on a virtual clock the
-// recording and the loop's timers advance together, as fast as the machine
-// goes, each buffer in place before a timer due with it runs.
+// Each buffer is handed over on the main thread when its last sample is due
+// by the main run loop's clock — on a real clock in real time, a piece at
+// most a tick late so that it never wakes the loop for itself; on a virtual
+// clock the recording and the loop's timers advance together, as fast as the
+// machine goes, each buffer in place before a timer due with it runs.
 
 #include <filesystem>
 #include <optional>

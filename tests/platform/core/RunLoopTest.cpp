@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "platform/core/RunLoop.h"
@@ -79,6 +81,36 @@ TEST_F(VirtualLoop, DatesStartAtAFixedEpochAndMoveOnlyWithTheLoop) {
     EXPECT_EQ(loop.now(), RunLoop::kVirtualEpoch);
     loop.advance(86400.0 * 2);
     EXPECT_EQ(loop.now(), RunLoop::kVirtualEpoch + 172800.0);
+}
+
+TEST_F(VirtualLoop, AToleratedDelayStillRunsWhenDue) {
+    loop.performAfterDelay(0.005, record("tolerant"), 1.0);
+    loop.advance(0.01);
+    EXPECT_EQ(ran, std::vector<std::string>{"tolerant@5"});
+}
+
+// What tolerates running late waits for the next wake-up the loop needs
+// anyway, and runs then, before the item that woke it; alone, it wakes the
+// loop at the latest it may run. Seconds apart, so no stall of a busy machine
+// runs anything early.
+TEST(RealLoop, AToleratedDelayRidesAlongWithTheNextWakeUp) {
+    RunLoop loop(RunLoop::Clock::Real);
+    std::vector<std::string> ran;
+    loop.performAfterDelay(0.5, [&] { ran.emplace_back("tolerant"); }, 5.0);
+    loop.performAfterDelay(1.0, [&] { ran.emplace_back("strict"); });
+    const std::optional<double> wait = loop.runDueItems();
+    ASSERT_TRUE(wait);
+    EXPECT_GT(*wait, 0.5);
+    EXPECT_LE(*wait, 1.0);
+    std::this_thread::sleep_for(std::chrono::duration<double>(*wait));
+    while (ran.size() < 2) loop.runDueItems();
+    EXPECT_EQ(ran, (std::vector<std::string>{"tolerant", "strict"}));
+
+    loop.performAfterDelay(0.5, [] {}, 2.0);
+    const std::optional<double> alone = loop.runDueItems();
+    ASSERT_TRUE(alone);
+    EXPECT_GT(*alone, 2.0);
+    EXPECT_LE(*alone, 2.5);
 }
 
 TEST(RealLoop, RunsWorkPostedFromAnotherThreadAndStops) {

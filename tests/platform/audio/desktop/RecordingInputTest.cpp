@@ -1,6 +1,7 @@
 // A recording standing in for the microphone: each buffer handed over on the
-// queue's thread when its last sample is due by the run loop's clock, virtual
-// or real, silence after the end, and a stop that holds the recording where it is.
+// thread that drives the main run loop when its last sample is due by the
+// loop's clock, virtual or real, silence after the end, and a stop that holds
+// the recording where it is.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,18 +81,17 @@ TEST_F(PlatformRecordingInput, HandsEachBufferOverWhenItsLastSampleIsDue) {
         const auto& handOver = log.handOvers.back();
         // Past the end of the recording: silence.
         EXPECT_EQ(handOver.samples, recordingPart(buffer * kBufferSamples, kBufferSamples));
-        EXPECT_NE(handOver.thread, std::this_thread::get_id());
+        EXPECT_EQ(handOver.thread, std::this_thread::get_id());
     }
 }
 
-TEST_F(PlatformRecordingInput, OnARealClockAThreadOfItsOwnHandsTheSameBuffersOverWhenDue) {
-    platform::RunLoop::setMain(std::make_shared<platform::RunLoop>(platform::RunLoop::Clock::Real));
+TEST_F(PlatformRecordingInput, OnARealClockTheLoopHandsTheSameBuffersOverWhenDue) {
+    const auto realLoop = std::make_shared<platform::RunLoop>(platform::RunLoop::Clock::Real);
+    platform::RunLoop::setMain(realLoop);
     startQueue();
     // Far longer than the three buffers' 0.9 s take on any machine.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (log.count() < 3 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    while (log.count() < 3 && std::chrono::steady_clock::now() < limit) realLoop->run(0.01);
     queue->stop();
     const size_t handedOver = log.count();
     ASSERT_GE(handedOver, 3u);
@@ -100,10 +100,10 @@ TEST_F(PlatformRecordingInput, OnARealClockAThreadOfItsOwnHandsTheSameBuffersOve
         const auto& handOver = log.handOvers[buffer];
         EXPECT_EQ(handOver.samples, recordingPart(buffer * kBufferSamples, kBufferSamples));
         EXPECT_GE(handOver.date, startDate + static_cast<double>(buffer + 1) * kBufferSeconds);
-        EXPECT_NE(handOver.thread, std::this_thread::get_id());
+        EXPECT_EQ(handOver.thread, std::this_thread::get_id());
     }
     // Stopped means stopped: nothing comes after.
-    std::this_thread::sleep_for(std::chrono::duration<double>(2 * kBufferSeconds));
+    realLoop->run(2 * kBufferSeconds);
     EXPECT_EQ(log.count(), handedOver);
 }
 
