@@ -11,6 +11,9 @@ changing load falls on all alike:
 
   feed alone      nobody listens: what the server spends on the feed
   plain recorder  parec at the capture rate (14039 Hz mono 16-bit)
+  prompt recorder the same, asking for the tuner's pieces (27 ms) rather than
+                  parec's default of about two seconds: what any listener
+                  that must answer within a tenth of a second costs the server
   console         pallqa-tuner --headless
   window          pallqa-tuner on Qt's offscreen platform
   with --baseline PROGRAM, "console (baseline)" and "window (baseline)":
@@ -23,7 +26,8 @@ changing load falls on all alike:
 Each listener is measured from a second after it starts recording: its CPU
 and the server's are read from /proc over --seconds. Prints each one's share
 of one core and the server's (min / median / max over the rounds), the
-server's share against the plain recorder's in the same round, the same-round
+server's share against the plain recorder's and the prompt recorder's in the
+same round, the same-round
 ratios of the listeners' own CPU (the window against the baseline's window
 and against the peer, and so on), and with --streams the server's list of
 streams while each listens (pactl list short sink-inputs, source-outputs).
@@ -54,6 +58,8 @@ from peer_compare import cycle_frames  # noqa: E402  (the same plucked strings)
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOUND_SERVER = ROOT / "build-support" / "sound-server.sh"
 CAPTURE_RATE = 14039
+# The program's capture pieces: 384 frames at the capture rate.
+PIECE_MILLISECONDS = 27
 
 
 def cpu_seconds(pid):
@@ -148,10 +154,11 @@ def private_display():
 def listeners_of(options, env, peer_env):
     """Each listener's name, command (None for nobody) and environment, in the
     order of the first round."""
+    recorder = ["parec", "-d", "microphone", f"--rate={CAPTURE_RATE}", "--channels=1", "--format=s16le"]
     listeners = {
         "feed alone": (None, env),
-        "plain recorder": (["parec", "-d", "microphone", f"--rate={CAPTURE_RATE}", "--channels=1",
-                            "--format=s16le", "/dev/null"], env),
+        "plain recorder": (recorder + ["/dev/null"], env),
+        "prompt recorder": (recorder + [f"--latency-msec={PIECE_MILLISECONDS}", "/dev/null"], env),
         "console": ([options.program, "--headless"], env),
         "window": ([options.program], env),
     }
@@ -204,7 +211,8 @@ def main():
                 for _ in range(feed_seconds // 5 + 1):
                     feed.writeframes(cycle)
             feeder = subprocess.Popen(["paplay", "-d", "microphone_feed", feed_path], env=env)
-            results = {name: {"listener": [], "server": [], "versus recorder": []} for name in names}
+            results = {name: {"listener": [], "server": [], "versus recorder": [], "versus prompt": []}
+                       for name in names}
             rounds = []  # each round's listeners' own CPU, by name
             print(f"load average at the start: {' '.join(f'{load:.2f}' for load in os.getloadavg())}"
                   f" on {os.cpu_count()} cores; {options.rounds} rounds of {options.seconds:g} s")
@@ -225,6 +233,7 @@ def main():
                     servers[name] = server
                 for name in names:
                     results[name]["versus recorder"].append(servers[name] / max(servers["plain recorder"], 1e-9))
+                    results[name]["versus prompt"].append(servers[name] / max(servers["prompt recorder"], 1e-9))
                 rounds.append(own)
                 print(".", end="", file=sys.stderr, flush=True)
             feeder.terminate()
@@ -232,11 +241,12 @@ def main():
         finally:
             stop_sound_server(server_folder)
     print(f"\r{'listener':<20} {'its CPU % (min / median / max)':>31} {'server CPU %':>22}"
-          f" {'server ÷ recorder round':>24}")
+          f" {'server ÷ recorder round':>24} {'server ÷ prompt recorder':>25}")
     for name in names:
         listener = results[name]["listener"]
         print(f"{name:<20} {spread(listener, 100) if listener else '-':>31}"
-              f" {spread(results[name]['server'], 100):>22} {spread(results[name]['versus recorder']):>24}")
+              f" {spread(results[name]['server'], 100):>22} {spread(results[name]['versus recorder']):>24}"
+              f" {spread(results[name]['versus prompt']):>25}")
     peer = next((name for name in names if name.startswith("peer: ")), None)
     pairs = list(RATIOS) + [(name, peer) for name in PEER_RATIOS if peer]
     pairs = [(a, b) for a, b in pairs if a in names and b in names]
