@@ -4,6 +4,7 @@
 // killed and started again under a running tuner.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -260,6 +261,26 @@ TEST_F(LiveAudioTest, AStringSoundReachesTheSpeakerWhole) {
     EXPECT_GT(live_testing::soundingSeconds(speaker, kMonitorRate, kSoundThreshold), 1.5);
     EXPECT_NEAR(live_testing::zeroCrossingFrequency(speaker, kMonitorRate, kSoundThreshold), 440.0, 440.0 * 0.02);
     expectWhole(speaker, testing_support::resourcesFolder() / "3_4_A4.mp3");
+}
+
+// On this server a new capture stream's first frames come most of two seconds
+// after it starts. A read that waited by spinning took two seconds of a core
+// meanwhile; starting and three seconds of listening take a fraction of one,
+// sanitizers included.
+TEST_F(LiveAudioTest, WaitingForTheMicrophonesFirstFramesTakesNoCore) {
+    PALLQA_REQUIRE_SOUND_SERVER(server_, 44100);
+    const auto childrensCpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const auto seconds = [](const timeval& time) {
+            return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const double before = childrensCpuSeconds();
+    LiveProcess tuner(program("--headless --seconds 3"), file("tuner.out"), file("tuner.err"));
+    ASSERT_EQ(tuner.wait(), 0) << live_testing::readText(file("tuner.err"));
+    EXPECT_LT(childrensCpuSeconds() - before, 1.0);
 }
 
 TEST_F(LiveAudioTest, AServerKilledMidNoteClearsTheScreenAndTheTunerResumesWhenItIsBack) {

@@ -39,6 +39,9 @@ constexpr unsigned long kFramesPerRead = 384;
 // most delayed the guide.
 constexpr double kInputLatencySeconds = 0.04;
 
+// How often a new stream is looked at until its first frames come.
+constexpr std::chrono::milliseconds kFirstFramesPoll{10};
+
 // How long a lost microphone rests between attempts to open it again: often
 // enough that tuning resumes soon after the device is back, seldom enough not
 // to keep a sound server busy with refusals.
@@ -156,6 +159,7 @@ private:
                                       nullptr, nullptr);
         if (error != paNoError) return error;
         stream_.reset(stream);
+        flowing_ = false;
         error = Pa_StartStream(stream);
         if (error != paNoError) {
             stream_.reset();
@@ -186,6 +190,7 @@ private:
                 followChoice(chosen);
                 continue;
             }
+            if (!flowing_ && !hasFirstFrames()) continue;
             const PaError error = Pa_ReadStream(stream_.get(), input.data(), kFramesPerRead);
             if (error == paInputOverflowed) {
                 ++overflows_;  // the frames read are good; some before them were lost
@@ -202,6 +207,22 @@ private:
             appendSamples16(converted, samples);
             deliverHere(samples);
         }
+    }
+
+    // Runs on the reading thread. Through ALSA's pulse plugin a new stream's
+    // poll says it is ready at once, again and again, until its first frames
+    // come, which took most of two seconds on a sound server whose source had
+    // been idle: a blocking read spun a core all that while. So a new stream
+    // is looked at every little while until it has frames; then reads block.
+    bool hasFirstFrames() {
+        // An error is the read's to report.
+        if (Pa_GetStreamReadAvailable(stream_.get()) != 0) {
+            flowing_ = true;
+            return true;
+        }
+        std::unique_lock lock(wakeMutex_);
+        wake_.wait_for(lock, kFirstFramesPoll, [this] { return !reading_; });
+        return false;
     }
 
     // Runs on the reading thread.
@@ -237,8 +258,9 @@ private:
     std::unique_ptr<SampleRateConverter> converter_;
     std::atomic<bool> reading_{false};
     std::mutex wakeMutex_;
-    std::condition_variable wake_;  // ends a reconnection's rest when capture stops
+    std::condition_variable wake_;  // ends a rest of the reading thread when capture stops
     bool lost_ = false;             // the reading thread's while it runs
+    bool flowing_ = false;          // the same: the stream has had frames
     std::atomic<uint64_t> overflows_{0};
     std::thread reader_;
 };
