@@ -27,10 +27,11 @@ Each listener is measured from a second after it starts recording: its CPU
 and the server's are read from /proc over --seconds. Prints each one's share
 of one core and the server's (min / median / max over the rounds), the
 server's share against the plain recorder's and the prompt recorder's in the
-same round, the same-round
-ratios of the listeners' own CPU (the window against the baseline's window
-and against the peer, and so on), and with --streams the server's list of
-streams while each listens (pactl list short sink-inputs, source-outputs).
+same round, the CPU seconds each listener spent before the measuring began
+(starting, and its first second of recording), the same-round ratios of the
+listeners' own CPU (the window against the baseline's window and against the
+peer, and so on), and with --streams the server's list of streams while each
+listens (pactl list short sink-inputs, source-outputs).
 
 Not part of the test suite or CI: its figures depend on the machine. Say how
 loaded the machine was (the load average is printed) with the figures.
@@ -111,7 +112,9 @@ def wait_for_capture(env, timeout=20.0):
 
 
 def measure(command, server_pid, seconds, env, show_streams):
-    """Shares of a core of the listener (None when there is none) and the server."""
+    """Shares of a core of the listener (None when there is none) and the
+    server, and the listener's CPU seconds until the measuring starts: its
+    start-up and first second of recording."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL) if command else None
     try:
@@ -126,7 +129,7 @@ def measure(command, server_pid, seconds, env, show_streams):
         elapsed = time.monotonic() - start
         listener = (cpu_seconds(process.pid) - listener_start) / elapsed if process else None
         server = (cpu_seconds(server_pid) - server_start) / elapsed
-        return listener, server, listing
+        return listener, server, listing, listener_start / 1e9 if process else None
     finally:
         if process:
             process.terminate()
@@ -211,7 +214,7 @@ def main():
                 for _ in range(feed_seconds // 5 + 1):
                     feed.writeframes(cycle)
             feeder = subprocess.Popen(["paplay", "-d", "microphone_feed", feed_path], env=env)
-            results = {name: {"listener": [], "server": [], "versus recorder": [], "versus prompt": []}
+            results = {name: {"listener": [], "server": [], "versus recorder": [], "versus prompt": [], "start": []}
                        for name in names}
             rounds = []  # each round's listeners' own CPU, by name
             print(f"load average at the start: {' '.join(f'{load:.2f}' for load in os.getloadavg())}"
@@ -222,12 +225,13 @@ def main():
                 own = {}
                 for name in order:
                     command, environment = listeners[name]
-                    listener, server, listing = measure(command, server_pid, options.seconds, environment,
-                                                        options.streams and round_ == 0)
+                    listener, server, listing, start = measure(command, server_pid, options.seconds, environment,
+                                                               options.streams and round_ == 0)
                     if listing:
                         print(f"  streams while {name} listens:\n{listing}")
                     if listener is not None:
                         results[name]["listener"].append(listener)
+                        results[name]["start"].append(start)
                         own[name] = listener
                     results[name]["server"].append(server)
                     servers[name] = server
@@ -241,12 +245,13 @@ def main():
         finally:
             stop_sound_server(server_folder)
     print(f"\r{'listener':<20} {'its CPU % (min / median / max)':>31} {'server CPU %':>22}"
-          f" {'server ÷ recorder round':>24} {'server ÷ prompt recorder':>25}")
+          f" {'server ÷ recorder round':>24} {'server ÷ prompt recorder':>25} {'its start-up CPU s':>22}")
     for name in names:
         listener = results[name]["listener"]
         print(f"{name:<20} {spread(listener, 100) if listener else '-':>31}"
               f" {spread(results[name]['server'], 100):>22} {spread(results[name]['versus recorder']):>24}"
-              f" {spread(results[name]['versus prompt']):>25}")
+              f" {spread(results[name]['versus prompt']):>25}"
+              f" {spread(results[name]['start']) if listener else '-':>22}")
     peer = next((name for name in names if name.startswith("peer: ")), None)
     pairs = list(RATIOS) + [(name, peer) for name in PEER_RATIOS if peer]
     pairs = [(a, b) for a, b in pairs if a in names and b in names]
