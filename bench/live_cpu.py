@@ -129,7 +129,7 @@ def measure(command, server_pid, seconds, env, show_streams):
         elapsed = time.monotonic() - start
         listener = (cpu_seconds(process.pid) - listener_start) / elapsed if process else None
         server = (cpu_seconds(server_pid) - server_start) / elapsed
-        return listener, server, listing, listener_start / 1e9 if process else None
+        return listener, server, listing, listener_start if process else None
     finally:
         if process:
             process.terminate()
