@@ -6,10 +6,10 @@
 // end. The recording is decoded a buffer at a time as the queue hands buffers
 // over, so the first comes at once and memory does not grow with its length.
 // Each buffer is handed over on the main thread when its last sample is due
-// by the main run loop's clock — on a real clock in real time, a piece at
-// most a tick late so that it never wakes the loop for itself; on a virtual
-// clock the recording and the loop's timers advance together, as fast as the
-// machine goes, each buffer in place before a timer due with it runs.
+// by the main run loop's clock — on a real clock in real time, each piece up
+// to a tick late so that it rides along with the loop's other wake-ups; on a
+// virtual clock the recording and the loop's timers advance together, as fast
+// as the machine goes, each buffer in place before a timer due with it runs.
 
 #include <filesystem>
 #include <optional>
