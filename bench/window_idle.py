@@ -8,7 +8,9 @@ rounds (the window, then the timer), and prints the share of one core each
 used and their ratio, each measured from three seconds after its start (the
 window's start-up left out) by the time its threads spent on a CPU. A quiet
 tuner screen changes nothing on screen, so its cost is the tick, the event
-loop and the capture.
+loop and the capture. With --microphone each round also measures
+plain_capture, a program that only captures through PortAudio as the tuner
+does: the floor that capture alone sets.
 
     bench/window_idle.py BUILD_DIR [SECONDS_PER_ROUND] [ROUNDS] [--microphone]
 """
@@ -49,12 +51,15 @@ def silent_recording(folder, seconds):
     return path
 
 
-def measure(build, seconds, rounds, env, window):
-    bare = [os.path.join(build, "bench", "qt_bare_timer")]
-    shares = {"window": [], "bare timer": []}
+def measure(build, seconds, rounds, env, window, microphone):
+    others = {"bare timer": [os.path.join(build, "bench", "qt_bare_timer")]}
+    if microphone:
+        others["plain capture"] = [os.path.join(build, "bench", "plain_capture")]
+    shares = {"window": [], **{name: [] for name in others}}
     for _ in range(rounds):
         shares["window"].append(share_of_a_core(window, seconds, env))
-        shares["bare timer"].append(share_of_a_core(bare, seconds, env))
+        for name, command in others.items():
+            shares[name].append(share_of_a_core(command, seconds, env))
     return shares
 
 
@@ -74,20 +79,25 @@ def main():
             server_folder = os.path.join(folder, "server")
             variables, _ = start_sound_server(server_folder)
             try:
-                shares = measure(options.build, options.seconds, options.rounds, dict(env, **variables), [program])
+                shares = measure(options.build, options.seconds, options.rounds, dict(env, **variables), [program],
+                                 microphone=True)
             finally:
                 stop_sound_server(server_folder)
         else:
             recording = silent_recording(folder, int(options.seconds * options.rounds + 30))
-            shares = measure(options.build, options.seconds, options.rounds, env, [program, "--input", recording])
+            shares = measure(options.build, options.seconds, options.rounds, env, [program, "--input", recording],
+                             microphone=False)
     print(f"load average: {' '.join(f'{load:.2f}' for load in os.getloadavg())} on {os.cpu_count()} cores")
     print(f"{options.rounds} rounds of {options.seconds:g} s, the window "
           f"{'on a silent microphone' if options.microphone else 'on a silent recording'}")
     for name, values in shares.items():
-        print(f"{name:>10}: {100 * statistics.mean(values):.2f} % of a core")
-    ratios = sorted(window / bare for window, bare in zip(shares["window"], shares["bare timer"]))
-    print(f"     ratio: {statistics.mean(shares['window']) / statistics.mean(shares['bare timer']):.2f}"
-          f" (rounds min / median / max: {ratios[0]:.2f} / {statistics.median(ratios):.2f} / {ratios[-1]:.2f})")
+        print(f"{name:>13}: {100 * statistics.mean(values):.2f} % of a core")
+    for name in shares:
+        if name == "bare timer":
+            continue
+        ratios = sorted(own / bare for own, bare in zip(shares[name], shares["bare timer"]))
+        print(f"{name:>13} ÷ bare timer: {statistics.mean(shares[name]) / statistics.mean(shares['bare timer']):.2f}"
+              f" (rounds min / median / max: {ratios[0]:.2f} / {statistics.median(ratios):.2f} / {ratios[-1]:.2f})")
 
 
 if __name__ == "__main__":
