@@ -263,10 +263,11 @@ TEST_F(LiveAudioTest, AStringSoundReachesTheSpeakerWhole) {
     expectWhole(speaker, testing_support::resourcesFolder() / "3_4_A4.mp3");
 }
 
-// On this server a new capture stream's first frames come most of two seconds
-// after it starts. A read that waited by spinning took two seconds of a core
-// meanwhile; starting and three seconds of listening take a fraction of one,
-// sanitizers included.
+// On this server a new capture stream's first frames come up to two seconds
+// after it starts, and about two seconds after it when another stream has just
+// closed. A read that waited by spinning took a core all that while (about
+// two seconds in each later start here); starting and two seconds of
+// listening take a fraction of one, sanitizers included.
 TEST_F(LiveAudioTest, WaitingForTheMicrophonesFirstFramesTakesNoCore) {
     PALLQA_REQUIRE_SOUND_SERVER(server_, 44100);
     const auto childrensCpuSeconds = [] {
@@ -277,10 +278,13 @@ TEST_F(LiveAudioTest, WaitingForTheMicrophonesFirstFramesTakesNoCore) {
         };
         return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     };
-    const double before = childrensCpuSeconds();
-    LiveProcess tuner(program("--headless --seconds 3"), file("tuner.out"), file("tuner.err"));
-    ASSERT_EQ(tuner.wait(), 0) << live_testing::readText(file("tuner.err"));
-    EXPECT_LT(childrensCpuSeconds() - before, 1.0);
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        const double before = childrensCpuSeconds();
+        LiveProcess tuner(program("--headless --seconds 2"), file("tuner.out"), file("tuner.err"));
+        ASSERT_EQ(tuner.wait(), 0) << live_testing::readText(file("tuner.err"));
+        EXPECT_LT(childrensCpuSeconds() - before, 1.0);
+    }
 }
 
 TEST_F(LiveAudioTest, AServerKilledMidNoteClearsTheScreenAndTheTunerResumesWhenItIsBack) {
