@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/audio/AudioNotice.h"
@@ -80,7 +81,7 @@ private:
         // the run has on the wall clock: a stalled pipe cannot hold it up
         // longer. A real clock never waits: it looks again a little later.
         if (loop->isVirtual()) reader_->waitFor(count, loop->wallClockLimit());
-        const std::vector<int16_t> piece = takePiece(count, loop->now());
+        const std::span<const int16_t> piece = takePiece(count, loop->now());
         if (piece.empty()) {
             scheduleHandOver(count, loop->now() + kWaitingStep);
             return;
@@ -95,17 +96,17 @@ private:
     // The next `count` samples, or fewer: after its end the recording is
     // silence; before, only what has been read is heard, and the recording
     // goes on from there when more comes, its clock started again at `now`.
-    // Empty when nothing has been read yet.
-    std::vector<int16_t> takePiece(uint32_t count, double now) {
-        std::vector<int16_t> piece(count, 0);
-        const size_t taken = reader_->take(piece);
+    // Empty when nothing has been read yet. Valid until the next piece is taken.
+    std::span<const int16_t> takePiece(uint32_t count, double now) {
+        piece_.assign(count, 0);
+        const size_t taken = reader_->take(piece_);
         if (taken < count && !reader_->finished()) {
             startDate_ = now;
             startPosition_ = position_ + taken;
-            piece.resize(taken);
+            piece_.resize(taken);
         }
-        position_ += piece.size();
-        return piece;
+        position_ += piece_.size();
+        return piece_;
     }
 
     const std::shared_ptr<RecordingReader> reader_;
@@ -113,6 +114,7 @@ private:
     size_t startPosition_ = 0;
     double startDate_ = 0.0;
     std::shared_ptr<RecordingQueue*> alive_;
+    std::vector<int16_t> piece_;  // the piece being handed over, its room kept from piece to piece
 };
 
 }  // namespace
