@@ -70,14 +70,8 @@ std::optional<fs::path> setAside(const fs::path& file) {
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string suffix = ".damaged-";
-        suffix += std::to_string(seconds);
-        if (attempt > 0) {
-            suffix += '-';
-            suffix += std::to_string(attempt);
-        }
         fs::path aside = file;
-        aside += suffix;
+        aside += ".damaged-" + std::to_string(seconds) + (attempt ? "-" + std::to_string(attempt) : "");
         std::error_code ec;
         if (fs::exists(aside, ec)) continue;
         // link() never replaces an existing file, unlike rename().
